@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ class Connection;
 // rather than kept up row by row as the rows arrive: its shadow is made without them and
 // gains them before it is verified. Unique keys stay on, so a duplicate is still refused
 // at its own row.
+// From this many source rows on, a shadow's plain keys are built after its rows are in: one
+// sorted build costs less than keeping them up row by row, and an ALTER more than a small
+// table's upkeep.
+inline constexpr std::int64_t kLateKeysFromRows = 200000;
+
 struct LateKeys {
     std::vector<std::string> names;    // in the order the table declares them
     std::vector<std::string> clauses;  // "KEY `name` (`a`(10),`b` DESC)", likewise

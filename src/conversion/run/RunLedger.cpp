@@ -4,6 +4,8 @@
 
 #include "common/MsgBox.h"
 #include "conversion/NumbersAndTimes.h"
+#include "conversion/run/LateKeys.h"
+#include "conversion/run/OrderDetailLinks.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ void RunLedger::Silent(ServerSide side, SystemClock::time_point since) {
 void RunLedger::Estimated(const std::vector<std::int64_t>& rows) {
     for (std::size_t i = 0; i < rows.size() && i < tables_.size(); ++i) {
         tables_[i].estimate = rows[i];
-        status_.timeLeft.Rows(i, rows[i]);
+        SetRows(i, rows[i]);
     }
     status_.rowsWaiting = WaitingRows();
     CountToCompare();
@@ -157,6 +159,14 @@ void RunLedger::Estimated(const std::vector<std::int64_t>& rows) {
 
 void RunLedger::EstimatedBytes(const std::vector<std::int64_t>& bytes) {
     for (std::size_t i = 0; i < bytes.size() && i < tables_.size(); ++i) status_.timeLeft.Bytes(i, bytes[i]);
+}
+
+// The table's rows as the time left counts them, and the passes over them the run will make.
+void RunLedger::SetRows(std::size_t table, std::int64_t rows) {
+    TimeLeft& timeLeft = status_.timeLeft;
+    timeLeft.Rows(table, rows);
+    timeLeft.Expect(table, TimeLeft::Pass::ParentLinks, tables_[table].table.name == kOrderDetailTable);
+    timeLeft.Expect(table, TimeLeft::Pass::Keys, rows >= kLateKeysFromRows);
 }
 
 // The verify command's rows still to compare: the estimates of the tables not compared yet.
@@ -175,8 +185,15 @@ void RunLedger::Step(const RunTable& table, RunStep step) {
                                              "새 테이블의 색인 만드는 중"};
     const std::string what = kSteps[static_cast<int>(step)];
     status_.step = table.name.empty() ? what : table.name + " " + what;
-    // A lane that empties a table has taken it; its rows come next.
-    if (TableOutcome* outcome = Find(table)) status_.timeLeft.Taken(IndexOf(*outcome), SteadyClock::now());
+    // A lane that makes a table's copy or empties it has taken it; its rows come next, then
+    // the passes over them.
+    if (TableOutcome* outcome = Find(table)) {
+        const std::size_t index = IndexOf(*outcome);
+        const auto now = SteadyClock::now();
+        status_.timeLeft.Taken(index, now, step == RunStep::MakingShadow);
+        if (step == RunStep::Remapping) status_.timeLeft.Passing(index, TimeLeft::Pass::ParentLinks, now);
+        if (step == RunStep::BuildingKeys) status_.timeLeft.Passing(index, TimeLeft::Pass::Keys, now);
+    }
     Land(table);
     status_.rowsWaiting = WaitingRows();
 }
@@ -213,8 +230,9 @@ void RunLedger::Copying(const RunTable& table, std::int64_t total) {
     if (TableOutcome* outcome = Find(table)) {
         outcome->state = TableState::Copying;
         outcome->rows = total;
-        status_.timeLeft.Rows(IndexOf(*outcome), total);
+        SetRows(IndexOf(*outcome), total);
         status_.timeLeft.Taken(IndexOf(*outcome), SteadyClock::now());
+        status_.timeLeft.RowsBegin(IndexOf(*outcome), SteadyClock::now());
     }
     flights_.push_back({table, total, 0});
     if (status_.copying == SteadyClock::time_point{}) {

@@ -104,6 +104,7 @@ private:
     std::size_t IndexOf(const TableOutcome& outcome) const {
         return static_cast<std::size_t>(&outcome - tables_.data());
     }
+    void SetRows(std::size_t table, std::int64_t rows);
     void CountToCompare();
     int Count(TableState state) const;
     std::int64_t WaitingRows() const;

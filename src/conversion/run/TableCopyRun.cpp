@@ -57,11 +57,6 @@ struct PreCheck {
 };
 constexpr PreCheck kPreChecks[] = {{"고객", "customer", 0}, {"상품", "product_m", 1}};
 
-// From this many source rows on, a shadow's plain keys are built after its rows are in: one
-// sorted build costs less than keeping them up row by row, and an ALTER more than a small
-// table's upkeep.
-constexpr std::int64_t kLateKeysFromRows = 200000;
-
 std::int32_t Count(Recordset& recordset) {
     const std::int32_t count = recordset.GetFields().Item(0).GetValue().ToLong();
     return count;

@@ -2,6 +2,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// A table's own statements besides its rows (reading its layout, opening it on both sides,
+// its counter, its mark) take about twice what making its copy took: 0.017-0.023 s a table
+// against 0.009-0.011 s, measured near the servers.
+constexpr double kOwnStatementsPerMaking = 2;
+// Until a pass of its kind has been measured, a pass over a table's rows is taken as half
+// of what loading them took (rewriting the parent links took 0.7-1.1 times the load, a
+// sorted key build a quarter of it).
+constexpr double kPassShareOfLoad = 0.5;
+// The swap renames and drops every copy at once: 0.27 s for 80 tables whose copies took
+// 0.8 s to make.
+constexpr double kSwapShareOfMaking = 0.3;
+
+}  // namespace
+
 double TimeLeft::Pace::Seconds(const Table& table) const {
     if (rows <= 0) return 0;
     const double byRows = static_cast<double>(table.rows) / rows;
@@ -16,6 +32,10 @@ void TimeLeft::Begin(std::size_t tables, bool verifyOnly, Clock::time_point now)
     at_ = now;
 }
 
+void TimeLeft::Expect(std::size_t table, Pass pass, bool expected) {
+    tables_.at(table).due[static_cast<std::size_t>(pass)] = expected;
+}
+
 // The lanes' working time counts only while they hold a table: a lane left without one at
 // the end does not slow the pace down.
 void TimeLeft::Advance(Clock::time_point now) {
@@ -23,12 +43,40 @@ void TimeLeft::Advance(Clock::time_point now) {
     at_ = now;
 }
 
-void TimeLeft::Taken(std::size_t table, Clock::time_point now) {
+void TimeLeft::Taken(std::size_t table, Clock::time_point now, bool makesCopy) {
     Table& taken = tables_.at(table);
     if (taken.stage != Stage::Waiting) return;
     Advance(now);
     taken.stage = Stage::OnLane;
+    taken.taken = now;
+    taken.makesCopy = makesCopy;
     lanes_ = std::max(lanes_, ++onLanes_);
+}
+
+void TimeLeft::RowsBegin(std::size_t table, Clock::time_point now) {
+    Table& begun = tables_.at(table);
+    if (begun.stage == Stage::OnLane && begun.makesCopy && begun.making < 0)
+        begun.making = SecondsBetween(begun.taken, now);
+}
+
+void TimeLeft::EndPass(Table& table, Clock::time_point now) {
+    if (table.inPass < 0) return;
+    const auto pass = static_cast<std::size_t>(table.inPass);
+    const double seconds = SecondsBetween(table.passFrom, now);
+    table.done[pass] = true;
+    table.passSeconds += seconds;
+    passRows_[pass] += static_cast<double>(table.rows);
+    passSeconds_[pass] += seconds;
+    table.inPass = -1;
+}
+
+void TimeLeft::Passing(std::size_t table, Pass pass, Clock::time_point now) {
+    Table& passing = tables_.at(table);
+    if (passing.stage != Stage::OnLane) return;
+    EndPass(passing, now);
+    passing.inPass = static_cast<int>(pass);
+    passing.passFrom = now;
+    passing.rowsDone = std::max(passing.rowsDone, passing.rows);
 }
 
 void TimeLeft::Left(std::size_t table, bool copied, Clock::time_point now) {
@@ -37,6 +85,7 @@ void TimeLeft::Left(std::size_t table, bool copied, Clock::time_point now) {
         Advance(now);
         --onLanes_;
     }
+    EndPass(left, now);
     left.stage = copied ? Stage::Copied : Stage::Out;
     if (copied) left.rowsDone = std::max(left.rowsDone, left.rows);
 }
@@ -56,6 +105,32 @@ void TimeLeft::Compared(std::size_t table, std::int64_t rows, double seconds, Cl
     rowsCompared_ += rows;
     bytesCompared_ += compared.bytes;
     lastCompared_ = now;
+}
+
+// What making a table's copy took, on average over those made; -1 before the first.
+double TimeLeft::MeanMaking() const {
+    double seconds = 0;
+    int made = 0;
+    for (const Table& table : tables_)
+        if (table.making >= 0) {
+            seconds += table.making;
+            ++made;
+        }
+    return made > 0 ? seconds / made : -1;
+}
+
+// The passes the table still has to go through, the one under way by what it has left.
+double TimeLeft::PassesLeft(const Table& table, const Pace& copyPace, Clock::time_point now) const {
+    double left = 0;
+    for (std::size_t pass = 0; pass < kPasses; ++pass) {
+        if (!table.due[pass] || table.done[pass]) continue;
+        double seconds = passSeconds_[pass] > 0 ? static_cast<double>(table.rows) * passSeconds_[pass] / passRows_[pass]
+                                                : kPassShareOfLoad * copyPace.Seconds(table);
+        if (table.inPass == static_cast<int>(pass))
+            seconds = std::max(0.0, seconds - SecondsBetween(table.passFrom, now));
+        left += seconds;
+    }
+    return left;
 }
 
 // When the last comparison ends, each table compared once it is ready (`ready`: seconds from
@@ -85,39 +160,51 @@ double TimeLeft::SecondsLeft(std::int64_t onLaneRowsDone, Clock::time_point now,
     std::vector<double> ready(tables_.size(), 0);
     if (verifyOnly_) return compareSeconds_ > 0 ? CompareEnd(ready, comparePace, now) : -1;
 
+    const double making = MeanMaking();
+    const double ownStatements = making > 0 ? kOwnStatementsPerMaking * making : 0;
     // The rows of the tables on the lanes as the caller has seen them, spread over those
     // tables by what each has left.
     std::int64_t seen = 0, leftOnLanes = 0;
     for (const Table& table : tables_)
-        if (table.stage == Stage::OnLane) {
+        if (table.stage == Stage::OnLane && table.inPass < 0) {
             seen += table.rowsDone;
             leftOnLanes += std::max<std::int64_t>(0, table.rows - table.rowsDone);
         }
     const std::int64_t ahead = std::clamp<std::int64_t>(onLaneRowsDone - seen, 0, leftOnLanes);
-    std::vector<double> done(tables_.size(), 0);  // the part of each table copied
+    std::vector<double> done(tables_.size(), 0);  // the part of each table's rows copied
     double rows = 0, bytes = 0;
+    double besidesRows = 0;  // the lanes' time spent on the tables' own statements and passes
     for (std::size_t i = 0; i < tables_.size(); ++i) {
         const Table& table = tables_[i];
         if (table.stage == Stage::Waiting) continue;
         double copied = static_cast<double>(table.rowsDone);
-        if (table.stage == Stage::OnLane && leftOnLanes > 0)
+        if (table.stage == Stage::OnLane && table.inPass < 0 && leftOnLanes > 0)
             copied += static_cast<double>(ahead) * static_cast<double>(table.rows - table.rowsDone) /
                       static_cast<double>(leftOnLanes);
         done[i] = table.rows > 0 ? std::min(1.0, copied / static_cast<double>(table.rows)) : 1;
         rows += copied;
         bytes += done[i] * static_cast<double>(table.bytes);
+        besidesRows += table.passSeconds + (table.inPass >= 0 ? SecondsBetween(table.passFrom, now) : 0);
+        if (table.stage != Stage::OnLane)
+            besidesRows += ownStatements;
+        else
+            besidesRows +=
+                std::min(ownStatements / 2, table.making >= 0 ? table.making : SecondsBetween(table.taken, now));
     }
     const double laneSeconds = laneSeconds_ + onLanes_ * SecondsBetween(at_, now);
-    if (laneSeconds <= 0 || rows <= 0) return -1;
-    const Pace copyPace{rows / laneSeconds, bytes / laneSeconds};
+    // The rows' own time; the estimates above never leave them less than a fifth of it.
+    const double rowSeconds = std::max(laneSeconds - besidesRows, laneSeconds / 5);
+    if (rowSeconds <= 0 || rows <= 0) return -1;
+    const Pace copyPace{rows / rowSeconds, bytes / rowSeconds};
 
     // The lanes: those with a table are free once it is copied, then take the waiting tables.
     std::vector<double> free;
     std::vector<std::size_t> waiting;
     for (std::size_t i = 0; i < tables_.size(); ++i) {
-        if (tables_[i].stage == Stage::Waiting) waiting.push_back(i);
-        if (tables_[i].stage != Stage::OnLane) continue;
-        ready[i] = copyPace.Seconds(tables_[i]) * (1 - done[i]);
+        const Table& table = tables_[i];
+        if (table.stage == Stage::Waiting) waiting.push_back(i);
+        if (table.stage != Stage::OnLane) continue;
+        ready[i] = copyPace.Seconds(table) * (1 - done[i]) + PassesLeft(table, copyPace, now) + ownStatements / 2;
         free.push_back(ready[i]);
         if (onLanes) *onLanes = std::max(*onLanes, ready[i]);
     }
@@ -126,10 +213,13 @@ double TimeLeft::SecondsLeft(std::int64_t onLaneRowsDone, Clock::time_point now,
         std::ranges::stable_sort(waiting, std::greater{}, [&](std::size_t i) { return tables_[i].rows; });
     for (const std::size_t i : waiting) {
         double& lane = *std::ranges::min_element(free);
-        lane += copyPace.Seconds(tables_[i]);
+        lane += copyPace.Seconds(tables_[i]) + PassesLeft(tables_[i], copyPace, now) + ownStatements;
         ready[i] = lane;
     }
-    const double copyEnd = *std::ranges::max_element(free);
-    if (!comparedApart_ || compareSeconds_ <= 0) return copyEnd;
-    return std::max(copyEnd, CompareEnd(ready, comparePace, now));
+    double end = *std::ranges::max_element(free);
+    if (comparedApart_ && compareSeconds_ > 0) end = std::max(end, CompareEnd(ready, comparePace, now));
+    if (making < 0) return end;
+    // The copies made beside the target go in at the end.
+    const auto swapped = std::ranges::count_if(tables_, [](const Table& table) { return table.stage != Stage::Out; });
+    return end + kSwapShareOfMaking * making * static_cast<double>(swapped);
 }
