@@ -9,9 +9,10 @@ namespace {
 using Clock = TimeLeft::Clock;
 
 // One lane copies a big table whose keys are built once its rows are in, then twenty tables
-// of one row each, then swaps the copies in. Its real costs differ from what the estimate
-// assumes before it has measured them: the key build takes 0.3 of the load (the estimate
-// starts from half), a small table's own statements 25 ms where making its copy took 10 ms.
+// of one row each, then swaps the copies in; a bigger table's copy from an earlier run is
+// kept. Its real costs differ from what the estimate assumes before it has measured them:
+// the key build takes 0.3 of the load (the estimate starts from half), a small table's own
+// statements 25 ms where making its copy took 10 ms.
 TEST(TimeLeft, HoldsFromTheFirstTenthWithKeyBuildsSmallTablesAndTheSwap) {
     constexpr double kMaking = 0.010, kOwn = 0.025, kLoad = 2.0, kKeys = 0.3 * kLoad, kSwap = 0.06;
     constexpr int kSmall = 20;
@@ -23,8 +24,10 @@ TEST(TimeLeft, HoldsFromTheFirstTenthWithKeyBuildsSmallTablesAndTheSwap) {
     const double end = bigEnds + kSmall * kOwn + kSwap;
 
     TimeLeft left;
-    left.Begin(1 + kSmall, false, start);
+    left.Begin(2 + kSmall, false, start);
     left.Rows(0, 200000);
+    left.Rows(1 + kSmall, 500000);
+    left.Kept(1 + kSmall);
     left.Expect(0, TimeLeft::Pass::Keys, true);
     for (int i = 1; i <= kSmall; ++i) left.Rows(static_cast<std::size_t>(i), 1);
     left.Taken(0, start, true);

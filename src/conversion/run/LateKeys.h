@@ -7,15 +7,15 @@ namespace ado {
 class Connection;
 }
 
-// A big table's plain secondary keys are built once its rows are in, in one sorted pass,
-// rather than kept up row by row as the rows arrive: its shadow is made without them and
-// gains them before it is verified. Unique keys stay on, so a duplicate is still refused
-// at its own row.
 // From this many source rows on, a shadow's plain keys are built after its rows are in: one
 // sorted build costs less than keeping them up row by row, and an ALTER more than a small
 // table's upkeep.
 inline constexpr std::int64_t kLateKeysFromRows = 200000;
 
+// A big table's plain secondary keys are built once its rows are in, in one sorted pass,
+// rather than kept up row by row as the rows arrive: its shadow is made without them and
+// gains them before it is verified. Unique keys stay on, so a duplicate is still refused
+// at its own row.
 struct LateKeys {
     std::vector<std::string> names;    // in the order the table declares them
     std::vector<std::string> clauses;  // "KEY `name` (`a`(10),`b` DESC)", likewise

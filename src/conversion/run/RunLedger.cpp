@@ -299,6 +299,8 @@ void RunLedger::Verified(const RunTable& table, const TableCheck& check) {
         outcome->seconds = check.seconds;
     }
     outcome->state = check.match ? TableState::Verified : TableState::Mismatch;
+    // In a copy run, a table compared before any lane took it is a kept copy.
+    if (!status_.verifyOnly) status_.timeLeft.Kept(IndexOf(*outcome));
     status_.timeLeft.Compared(IndexOf(*outcome), check.sourceRows, check.seconds, SteadyClock::now());
     if (!outcome->checked && status_.verifyOnly) {
         status_.rowsCompared += check.sourceRows;

@@ -90,6 +90,13 @@ void TimeLeft::Left(std::size_t table, bool copied, Clock::time_point now) {
     if (copied) left.rowsDone = std::max(left.rowsDone, left.rows);
 }
 
+void TimeLeft::Kept(std::size_t table) {
+    Table& kept = tables_.at(table);
+    if (kept.stage != Stage::Waiting) return;
+    kept.stage = Stage::Copied;
+    kept.rowsDone = kept.rows;
+}
+
 void TimeLeft::Comparing(std::size_t table, Clock::time_point now) {
     Table& compared = tables_.at(table);
     // Handed over once copied: the comparison goes on beside the copy of the next tables.
@@ -176,7 +183,8 @@ double TimeLeft::SecondsLeft(std::int64_t onLaneRowsDone, Clock::time_point now,
     double besidesRows = 0;  // the lanes' time spent on the tables' own statements and passes
     for (std::size_t i = 0; i < tables_.size(); ++i) {
         const Table& table = tables_[i];
-        if (table.stage == Stage::Waiting) continue;
+        // A table no lane took (a kept copy compared again) tells nothing of the lanes' pace.
+        if (table.stage == Stage::Waiting || table.taken == Clock::time_point{}) continue;
         double copied = static_cast<double>(table.rowsDone);
         if (table.stage == Stage::OnLane && table.inPass < 0 && leftOnLanes > 0)
             copied += static_cast<double>(ahead) * static_cast<double>(table.rows - table.rowsDone) /

@@ -38,6 +38,8 @@ public:
     void Copied(std::size_t table, std::int64_t rows) { tables_.at(table).rowsDone += rows; }
     void Passing(std::size_t table, Pass pass, Clock::time_point now);
     void Left(std::size_t table, bool copied, Clock::time_point now);
+    // The table's copy from an earlier run was compared again and kept: no lane copies it.
+    void Kept(std::size_t table);
     // The table was handed to the comparison, and what the comparison took.
     void Comparing(std::size_t table, Clock::time_point now);
     void Compared(std::size_t table, std::int64_t rows, double seconds, Clock::time_point now);
